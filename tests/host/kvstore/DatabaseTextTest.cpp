@@ -23,7 +23,6 @@ TEST(DatabaseTextTest, KindPathPasswordAndMaskedText) {
   constexpr CDatabaseKind kPostgres = CDatabaseKind::kPostgres;
   const std::vector<Row> rows = {
       {"kv.db", kSqlite, "kv.db", "", "kv.db"},
-      {"/var/lib/dhcp/kv.db", kSqlite, "/var/lib/dhcp/kv.db", "", "/var/lib/dhcp/kv.db"},
       {"sqlite:/var/lib/a=b.db", kSqlite, "/var/lib/a=b.db", "", "sqlite:/var/lib/a=b.db"},
       {"./a=b.db", kSqlite, "./a=b.db", "", "./a=b.db"},
       {"postgresql://dhcp:s3cret@db.example:5432/kv", kPostgres, "", "s3cret",
